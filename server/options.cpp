@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace options {
@@ -11,6 +12,9 @@ constexpr int maxPort = 65535;
 constexpr int maxLimit = 1000000;
 constexpr int maxDeadline = 3600;
 constexpr int maxMinGameSeconds = 86400; // a ticket's whole life
+constexpr int maxDbConnections = 1000;
+constexpr int maxThreads = 1024;
+constexpr int minimumThreads = 4; // as the HTTP server's own choice
 
 bool parseNumber(const std::string &text, int minimum, int maximum, int &number)
 {
@@ -44,6 +48,7 @@ OptionsCheck parse(const std::vector<std::string> &arguments)
                                 || argument == "--version-text" || argument == "--installer"
                                 || argument == "--posting-limit" || argument == "--ticket-limit"
                                 || argument == "--request-deadline" || argument == "--min-game-seconds"
+                                || argument == "--db-connections" || argument == "--threads"
                                 || argument == "--trusted-proxy";
         if (!takesValue) {
             result.error = "unknown argument: " + argument;
@@ -82,6 +87,16 @@ OptionsCheck parse(const std::vector<std::string> &arguments)
                 return result;
             }
             options.trustedProxies.push_back(value);
+        } else if (argument == "--db-connections") {
+            if (!parseNumber(value, 1, maxDbConnections, options.dbConnections)) {
+                result.error = "--db-connections needs a number from 1 to 1000";
+                return result;
+            }
+        } else if (argument == "--threads") {
+            if (!parseNumber(value, 0, maxThreads, options.threads)) {
+                result.error = "--threads needs a number from 0 (automatic) to 1024";
+                return result;
+            }
         } else if (argument == "--db") {
             options.databasePath = value;
         } else if (argument == "--version-text") {
@@ -103,14 +118,28 @@ std::string usage(const std::string &program)
     const std::string tickets = std::to_string(ServiceConfig::defaultTicketLimit);
     const std::string deadline = std::to_string(Options::defaultRequestDeadline);
     const std::string minGame = std::to_string(ServiceConfig::defaultMinGameSeconds);
+    const std::string connections = std::to_string(Options::defaultDbConnections);
     return "Usage: " + program
-           + " [--bind ADDR] [--port N] [--db FILE] [--version-text TEXT] [--installer FILE]\n"
+           + " [--bind ADDR] [--port N] [--db FILE|URI] [--db-connections N]\n"
+             "       [--threads N] [--version-text TEXT] [--installer FILE]\n"
              "       [--posting-limit N] [--ticket-limit N] [--min-game-seconds S]\n"
              "       [--request-deadline S] [--trusted-proxy ADDR]... [--help]\n"
              "  --bind ADDR           address to listen on (default 127.0.0.1)\n"
              "  --port N              port to listen on (default 8080)\n"
              "  --db FILE             SQLite database, created when missing and brought up to date\n"
              "                        in place when older (default tarvlesolo.db)\n"
+             "  --db URI              a PostgreSQL database instead, as a libpq connection URI\n"
+             "                        starting postgresql:// or postgres://, for example\n"
+             "                        postgresql://tarvle:secret@db.example.org:5432/tarvlesolo\n"
+             "                        The database must exist (the operator creates it, e.g. with\n"
+             "                        createdb); its tables are made at the first start. Several\n"
+             "                        instances may share it, and with it the list and the limits.\n"
+             "  --db-connections N    PostgreSQL connections each instance keeps, 1 to 1000\n"
+             "                        (default " + connections + "; SQLite keeps one)\n"
+             "  --threads N           threads answering requests; 0 is automatic: one per core and\n"
+             "                        at least 4, and on PostgreSQL at least --db-connections,\n"
+             "                        since a request waiting on the database holds its thread\n"
+             "                        (default 0)\n"
              "  --version-text TEXT   text served as the current game version (default 1.0.0)\n"
              "  --installer FILE      installer served for download, with FILE.sig as its signature\n"
              "                        when that file exists (default: none, answered 404)\n"
@@ -135,6 +164,15 @@ std::string usage(const std::string &program)
              "                        may be given more than once (default: none, the header\n"
              "                        is ignored)\n"
              "The limits are counted in the database, so instances sharing one database share them.\n";
+}
+
+int serverThreads(const Options &options, int cores)
+{
+    if (options.threads > 0)
+        return options.threads;
+    if (!isPostgresUri(options.databasePath))
+        return 0;
+    return std::max({options.dbConnections, cores, minimumThreads});
 }
 
 } // namespace options
